@@ -10,9 +10,11 @@
 #include "PostgresServer.h"
 #include "ResidentViews.h"
 #include "ScriptedMessageBox.h"
+#include "history/HistoryServerSettings.h"
 #include "history/HistoryTexts.h"
 #include "history/frmFleet.h"
 #include "history/frmHistory.h"
+#include "history/frmHistoryServer.h"
 #include "mainwin/MainStatusBar.h"
 #include "mainwin/clsMainView.h"
 #include "mainwin/frmMain.h"
@@ -20,10 +22,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -133,6 +137,53 @@ private Q_SLOTS:
         for (const ChangeEntry &entry : ChangeLog(team).entries())
             items.prepend(entry.item);
         QCOMPARE(items, (QStringList{"Tag", "Descriptor", "Message"}));
+    }
+
+    // A laptop's history goes to the server once, with progress; sent again,
+    // nothing is there twice. The location kept names no password.
+    void localHistoryIsTakenOverOnce()
+    {
+        PostgresServer &server = PostgresServer::instance();
+        QVERIFY2(server.problem().isEmpty(), qPrintable(server.problem()));
+        QCOMPARE(server.createHistory(QStringLiteral("takeover")), QString());
+        QCOMPARE(server.createTechnician(QStringLiteral("tech")), QString());
+        const QString path = m_dir.filePath(QStringLiteral("laptop.sqlite"));
+        {
+            HistoryDatabase local(path);
+            QCOMPARE(local.open(), HistoryDatabase::Status::Open);
+            for (const char *item : {"Tag", "Descriptor", "Message"}) {
+                ChangeEntry entry;
+                entry.time = QDateTime::currentDateTimeUtc().addDays(-1);
+                entry.device = QStringLiteral("3C-9D-000001");
+                entry.item = QLatin1String(item);
+                ChangeLog log(local);
+                QVERIFY(log.complete(log.begin({entry}), ChangeEntry::Outcome::Accepted, 0));
+            }
+        }
+        frmHistoryServer dialog(path);
+        dialog.grpServer->setChecked(true);
+        dialog.txtHost->setText(QStringLiteral("127.0.0.1"));
+        dialog.spnPort->setValue(server.port());
+        dialog.txtDatabase->setText(QStringLiteral("takeover"));
+        dialog.txtUser->setText(QStringLiteral("tech"));
+        const QString location = dialog.location();
+        for (int round = 0; round < 2; ++round) {
+            QTest::mouseClick(dialog.cmdSend, Qt::LeftButton);
+            QVERIFY(!dialog.cmdSend->isEnabled());
+            QTRY_VERIFY(dialog.cmdSend->isEnabled());
+            QCOMPARE(dialog.lblResult->text(),
+                     QStringLiteral("This computer's history is on the server."));
+            QCOMPARE(dialog.prgSend->value(), dialog.prgSend->maximum());
+        }
+        HistoryDatabase team(location);
+        QCOMPARE(team.open(), HistoryDatabase::Status::Open);
+        QCOMPARE(ChangeLog(team).entries().size(), 3);
+
+        QVERIFY(dialog.save());
+        QCOMPARE(HistoryServerSettings::location(), location);
+        QVERIFY(!HistoryServerSettings::setLocation(
+            QStringLiteral("postgresql://tech:secret@127.0.0.1/takeover")));
+        QCOMPARE(HistoryServerSettings::location(), location);
     }
 
     void withoutServerTheStatusBarSaysNothing()
